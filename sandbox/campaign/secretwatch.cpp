@@ -12,7 +12,7 @@ namespace sandbox {
 namespace {
 
 constexpr int kIntervalMs = 100;
-constexpr qint64 kMostRead = 64 * 1024 * 1024;
+constexpr qint64 kMostRead = 64LL * 1024 * 1024;
 
 // Where a private key begins, as it is and in the Base64 of the server's reply.
 const char *const kKeyMarks[] = {"PRIVATE KEY-----", "LS0tLS1CRUdJTiBQUklWQVRFIEtFWS0tLS0t"};

@@ -28,7 +28,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("leaks");
         const QByteArray password = "before " + kPassword.toUtf8() + " behind";
         const QByteArray key = "x\n-----BEGIN PRIVATE KEY-----\n";
-        const QByteArray typedKey = "-----BEGIN RSA PRIVATE KEY-----\n";
+        const QByteArray rsaKey = "-----BEGIN RSA PRIVATE KEY-----\n";
         const auto row = [](const char *name, const char *file, const QByteArray &content, const char *leak) {
             QTest::newRow(name) << QString::fromLatin1(file) << content
                                 << (leak ? QStringList{QString::fromLatin1(leak)} : QStringList{});
@@ -37,7 +37,7 @@ private Q_SLOTS:
         row("password in a hidden file", "tmp/.cache", password, "a password in tmp/.cache");
         row("password where it is typed", "row-scenario.json", password, nullptr);
         row("key in the journal", "journal.log", key, "a key in journal.log");
-        row("key of a kind of its own", "journal.log", typedKey, "a key in journal.log");
+        row("key of a named kind", "journal.log", rsaKey, "a key in journal.log");
         row("key as the server sends it", "tmp/reply", key.mid(2).toBase64(), "a key in tmp/reply");
         row("key where it belongs", "tmp/vesk/client.key", key, nullptr);
         row("password beside a key", "tmp/vesk/client.key", password, "a password in tmp/vesk/client.key");

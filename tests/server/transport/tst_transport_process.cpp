@@ -13,6 +13,8 @@ private Q_SLOTS:
     void worksWithoutApplicationObject();
     void keyLogIsNotWritten();
     void proxyIsAsked();
+    void proxyThatCannotBeReadIsNotQuoted_data();
+    void proxyThatCannotBeReadIsNotQuoted();
     void moduleIsMissing();
 
 private:
@@ -66,6 +68,34 @@ void TstTransportProcess::proxyIsAsked()
 
     variables.insert(QStringLiteral("no_proxy"), QStringLiteral("localhost"));
     QCOMPARE(probe(peer.url(), variables), 200);
+}
+
+void TstTransportProcess::proxyThatCannotBeReadIsNotQuoted_data()
+{
+    QTest::addColumn<QString>("proxy");
+    QTest::addColumn<QByteArray>("warning");
+    const auto row = [](const char *proxy, const char *warning) {
+        QTest::newRow(proxy) << QString::fromUtf8(proxy) << QByteArray(warning);
+    };
+    row("http://user:Canary-7@:bad port", "syntax in 'http://:bad port'\n");
+    row("user:Canary-7@:bad port", "syntax in ':bad port'\n");
+    row("http://user:o'r/Canary-7@h@:bad port", "syntax in 'http://:bad port'\n");
+    row("gopher://user:Canary-7@host", "scheme for 'gopher://host'\n");
+    row("http://user:\xe2\x80\xae\x1b[1m@:\xe2\x80\xae\x1b[1m",
+        "syntax in 'http://:\xef\xbf\xbd\xef\xbf\xbd[1m'\n");
+    const QByteArray endless = "http://user:Canary-7" + QByteArray(300, 'x') + "@:bad port";
+    QTest::newRow("cut off by libcurl") << QString::fromLatin1(endless) << QByteArray("syntax in ...\n");
+}
+
+void TstTransportProcess::proxyThatCannotBeReadIsNotQuoted()
+{
+    QFETCH(QString, proxy);
+    QFETCH(QByteArray, warning);
+    const TlsPeer peer(m_fixture.server, always(httpReply(200, "{}")));
+    QCOMPARE(probe(peer.url(), {{QStringLiteral("https_proxy"), proxy}}), 0);
+    QVERIFY2(m_errors.contains(": nothing was sent: Unsupported proxy " + warning), m_errors.constData());
+    QVERIFY2(!m_errors.contains("user") && !m_errors.contains("Canary"), m_errors.constData());
+    QCOMPARE(peer.connections(), 0);
 }
 
 void TstTransportProcess::moduleIsMissing()

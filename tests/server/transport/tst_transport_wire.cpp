@@ -16,6 +16,7 @@ private Q_SLOTS:
     void longBodyGoesOutAtOnce();
     void replies_data();
     void replies();
+    void endInOrderTellsTheLength();
     void faults_data();
     void faults();
     void endlessReplies_data();
@@ -110,7 +111,7 @@ void TstTransportWire::replies_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("warning");
     const QByteArray chunks = "Transfer-Encoding: chunked\r\n\r\n3\r\n{\"a\r\n4\r\n\":1}\r\n0\r\n";
-    const QByteArray packed("\x1f\x8b\x08\x00packed");
+    const QByteArray packed = QByteArray::fromRawData("\x1f\x8b\x08\x00packed", 10);
     const QByteArray most(4 * 1024 * 1024, 'x');
     const QString none;
     const auto error = [](int status) {
@@ -118,7 +119,6 @@ void TstTransportWire::replies_data()
     };
     QTest::newRow("chunked") << kOk + chunks + "\r\n" << 200 << "{\"a\":1}" << none;
     QTest::newRow("chunked with trailer") << kOk + chunks + "X: y\r\n\r\n" << 200 << "{\"a\":1}" << none;
-    QTest::newRow("ended by the connection") << QByteArray(kOk) + "\r\n{}" << 200 << "{}" << none;
     QTest::newRow("after an interim reply")
         << "HTTP/1.1 100 Continue\r\n\r\n" + httpReply(200, "{}") << 200 << "{}" << none;
     QTest::newRow("no body") << QByteArray("HTTP/1.1 204 None\r\n\r\n") << 204 << "" << none;
@@ -130,7 +130,15 @@ void TstTransportWire::replies_data()
                                                  "b")
                                << none;
     QTest::newRow("packed") << httpReply(200, packed, "Content-Encoding: gzip\r\n") << 200
-                            << QString::fromUtf8(packed) << none;
+                            << QString::fromUtf8(packed.constData(), packed.size()) << none;
+    const QByteArray zero(1, '\0');
+    QTest::newRow("NUL") << httpReply(200, "{\"a\":\"" + zero + "\xff\"}" + zero) << 200
+                         << QStringLiteral("{\"a\":\"%1\uFFFD\"}%1").arg(QChar(0)) << none;
+    QTest::newRow("byte order mark") << httpReply(200, "\xef\xbb\xbf{}") << 200 << "{}" << none;
+    QTest::newRow("length twice alike")
+        << kOk + QByteArray("Content-Length: 2\r\ncontent-length:2\r\n\r\n{}") << 200 << "{}" << none;
+    QTest::newRow("chunked with a length") << kOk + QByteArray("Content-Length: 2\r\n") + chunks + "\r\n"
+                                           << 200 << "{\"a\":1}" << none;
     QTest::newRow("longest") << httpReply(200, most) << 200 << QString::fromLatin1(most) << none;
     QTest::newRow("refusal") << httpReply(400, "{\"msg\":1}") << 400 << "{\"msg\":1}" << error(400);
     QTest::newRow("fault of the server") << httpReply(500, "oops") << 500 << "oops" << error(500);
@@ -147,7 +155,7 @@ void TstTransportWire::replies()
     QFETCH(int, status);
     QFETCH(QString, text);
     QFETCH(QString, warning);
-    const TlsPeer peer(m_fixture.server, always(bytes));
+    const TlsPeer peer(m_fixture.server, always(bytes, End::Abrupt)); // the reply itself tells where it ends
     const WarningLog log;
     QString reply;
     QCOMPARE(client()->postRequest(reply, peer.url(kSecretPath), kSecretBody, true), status);
@@ -155,6 +163,16 @@ void TstTransportWire::replies()
     QCOMPARE(peer.requests().size(), 1);
     const QString call = QStringLiteral("POST https://localhost:%1/uim").arg(peer.port());
     QCOMPARE(log.lines().join(QLatin1Char('\n')), warning.isEmpty() ? QString() : call + warning);
+}
+
+void TstTransportWire::endInOrderTellsTheLength()
+{
+    for (const char *version : {"HTTP/1.0", "HTTP/1.1"}) {
+        const TlsPeer peer(m_fixture.server, always(version + QByteArray(" 200 OK\r\n\r\n{}")));
+        QString reply;
+        QCOMPARE(client()->getRequest(reply, peer.url(), QString(), true), 200);
+        QCOMPARE(reply, QStringLiteral("{}"));
+    }
 }
 
 void TstTransportWire::faults_data()
@@ -193,7 +211,25 @@ void TstTransportWire::faults_data()
         unusable);
     row("last chunk missing", kOk + QByteArray("Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n"),
         End::CloseNotify, unusable);
-    row("body without an orderly end", kOk + QByteArray("\r\n{}"), End::Abrupt, unusable);
+    const QString cut = QStringLiteral(": answered with status 200, reply unusable: the connection was cut");
+    const auto cutRow = [&](const char *name, const QByteArray &head) {
+        row(name, head + "\r\n{}", End::Abrupt, cut);
+    };
+    cutRow("body without an orderly end", kOk);
+    cutRow("HTTP/1.0, cut", "HTTP/1.0 200 OK\r\n");
+    cutRow("length in a folded line, cut", kOk + QByteArray("X: y\r\n Content-Length: 2\r\n"));
+    cutRow("chunked in a folded line, cut", kOk + QByteArray("X: y\r\n\tTransfer-Encoding: chunked\r\n"));
+    cutRow("length beyond all numbers, cut", kOk + QByteArray("Content-Length: 99999999999999999999\r\n"));
+    cutRow("length of an interim reply, cut",
+           "HTTP/1.1 100 Continue\r\nContent-Length: 2\r\n\r\n" + QByteArray(kOk));
+    cutRow("chunks of an interim reply, cut",
+           "HTTP/1.1 100 Continue\r\nTransfer-Encoding: chunked\r\n\r\n" + QByteArray(kOk));
+    const QString noLength = unknown.chopped(2) + QStringLiteral("Content-Length makes no sense");
+    row("lengths that differ", kOk + QByteArray("Content-Length: 9\r\nContent-Length: 2\r\n\r\n{}"),
+        End::CloseNotify, noLength);
+    row("length with a tail", kOk + QByteArray("Content-Length: 2x\r\n\r\n{}"), End::CloseNotify, noLength);
+    row("length in the line below", kOk + QByteArray("Content-Length:\r\n 2\r\n\r\n{}"), End::CloseNotify,
+        unknown.chopped(2) + QStringLiteral("Invalid Content-Length.*"));
     row("too long", httpReply(200, QByteArray(4 * 1024 * 1024 + 1, 'x')), End::CloseNotify, unusable);
 }
 
@@ -226,18 +262,26 @@ void TstTransportWire::endlessReplies_data()
 {
     QTest::addColumn<QByteArray>("start");
     QTest::addColumn<QByteArray>("more");
-    QTest::newRow("body") << kOk + QByteArray("\r\n") << QByteArray(64 * 1024, 'x');
+    QTest::addColumn<QString>("reason");
+    const QString longHeader = QStringLiteral("sent, outcome unknown: header longer than 256 KiB");
+    const QString longBody = QStringLiteral("answered with status 200, reply unusable: longer than 4 MiB");
+    QTest::newRow("body") << kOk + QByteArray("\r\n") << QByteArray(64 * 1024, 'x') << longBody;
     QTest::newRow("chunks") << kOk + QByteArray("Transfer-Encoding: chunked\r\n\r\n")
-                            << QByteArray("400\r\n") + QByteArray(1024, 'x') + "\r\n";
-    QTest::newRow("header") << QByteArray(kOk) << QByteArray("X: ") + QByteArray(1024, 'x') + "\r\n";
-    QTest::newRow("header line") << QByteArray(kOk) << QByteArray(1024, 'x');
-    QTest::newRow("interim replies") << QByteArray() << QByteArray("HTTP/1.1 100 Continue\r\n\r\n");
+                            << QByteArray("400\r\n") + QByteArray(1024, 'x') + "\r\n"
+                            << longBody;
+    QTest::newRow("header") << QByteArray(kOk) << QByteArray("X: ") + QByteArray(1024, 'x') + "\r\n"
+                            << longHeader;
+    QTest::newRow("header line") << QByteArray(kOk) << QByteArray(1024, 'x')
+                                 << "sent, outcome unknown: header line too long";
+    QTest::newRow("interim replies") << QByteArray() << QByteArray("HTTP/1.1 100 Continue\r\n\r\n")
+                                     << longHeader;
 }
 
 void TstTransportWire::endlessReplies()
 {
     QFETCH(QByteArray, start);
     QFETCH(QByteArray, more);
+    QFETCH(QString, reason);
     const TlsPeer peer(m_fixture.server, [&](const QByteArray &) {
         PeerAnswer answer;
         answer.bytes = start;
@@ -246,12 +290,9 @@ void TstTransportWire::endlessReplies()
     });
     const WarningLog log;
     QString reply;
-    QElapsedTimer timer;
-    timer.start();
     QCOMPARE(client()->getRequest(reply, peer.url(), QString(), true), 0);
-    QVERIFY(timer.elapsed() < 30000); // broken off, not timed out
     QCOMPARE(reply, QString());
-    QCOMPARE(log.lines().size(), 1);
+    QVERIFY2(log.onlyLine().endsWith(reason), qPrintable(log.onlyLine()));
 }
 
 void TstTransportWire::cookiesAreForgotten()
@@ -328,8 +369,13 @@ void TstTransportWire::refusedAddresses_data()
                             "https://@localhost:%1/",
                             "https://[::1:%1/",
                             "https://localhost:99999/?password=Canary-7",
-                            "https://a b/Canary-7@localhost:%1/?Canary-7"})
-        QTest::newRow(url) << QString::fromLatin1(url);
+                            "https://a b/Canary-7@localhost:%1/?Canary-7",
+                            "https://user:p?Canary-7@localhost:%1/",
+                            "https://user:p/Canary-7@localhost:%1/",
+                            "https://a b/?user=a@b&password=Canary-7",
+                            "user:Canary-7@https://localhost:%1/",
+                            "https://a\u0001\u001b\u007f\u0085\u061c\u200e\u202e\u2028\u2029\u2066 b"})
+        QTest::newRow(url) << QString::fromUtf8(url);
 }
 
 void TstTransportWire::refusedAddresses()
@@ -346,9 +392,9 @@ void TstTransportWire::refusedAddresses()
     QVERIFY2(log.onlyLine().endsWith(
                  QStringLiteral(": nothing was sent: the address is no https address with a host")),
              qPrintable(log.onlyLine()));
-    QVERIFY2(!log.onlyLine().contains(QStringLiteral(":Canary")) &&
-                 !log.onlyLine().contains(QStringLiteral("=Canary")),
-             qPrintable(log.onlyLine()));
+    QVERIFY2(!log.onlyLine().contains(kSecret), qPrintable(log.onlyLine()));
+    static const QRegularExpression steering(QStringLiteral("[\\p{Cc}\\p{Cf}\\p{Zl}\\p{Zp}]"));
+    QVERIFY2(!steering.match(log.onlyLine()).hasMatch(), qPrintable(log.onlyLine()));
 }
 
 void TstTransportWire::aCallFromAnotherThread()

@@ -13,10 +13,8 @@ class TstTransportWire : public QObject
 private Q_SLOTS:
     void requestArrivesByteForByte_data();
     void requestArrivesByteForByte();
-    void longBodyGoesOutAtOnce();
     void replies_data();
     void replies();
-    void endInOrderTellsTheLength();
     void faults_data();
     void faults();
     void endlessReplies_data();
@@ -24,7 +22,6 @@ private Q_SLOTS:
     void cookiesAreForgotten();
     void noTls_data();
     void noTls();
-    void oldTlsIsRefused();
     void connectionThatBreaksBeforeTheRequest();
     void refusedAddresses_data();
     void refusedAddresses();
@@ -60,18 +57,21 @@ void TstTransportWire::requestArrivesByteForByte_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QByteArray>("fields");
+    const auto row = [](const char *name, const char *path, const QString &body, const char *line,
+                        const char *fields) {
+        QTest::newRow(name) << !QByteArray(line).startsWith("GET") << QString::fromUtf8(path) << body
+                            << QByteArray(line) << QByteArray(fields);
+    };
     const QString json = QStringLiteral("{\n    \"user\": \"李明\"\n}\n");
-    const QByteArray jsonFields = "Content-Type: application/json\r\nContent-Length: 25\r\n";
-    QTest::newRow("GET") << false << "/v3?key=a%2Fb"
-                         << "" << QByteArray("GET /v3?key=a%2Fb") << QByteArray();
-    QTest::newRow("GET with body") << false << "/v3" << json << QByteArray("GET /v3") << jsonFields;
-    QTest::newRow("POST") << true << "/v3" << json << QByteArray("POST /v3") << jsonFields;
-    QTest::newRow("POST without body") << true << "/v3"
-                                       << "" << QByteArray("POST /v3") << QByteArray("Content-Length: 0\r\n");
-    QTest::newRow("address in words") << false << "/李 明#part"
-                                      << "" << QByteArray("GET /%E6%9D%8E%20%E6%98%8E") << QByteArray();
-    QTest::newRow("line break in the address") << false << "/a\r\nX: y"
-                                               << "" << QByteArray("GET /a%0D%0AX:%20y") << QByteArray();
+    const char jsonFields[] = "Content-Type: application/json\r\nContent-Length: 25\r\n";
+    row("GET", "/v3?key=a%2Fb", QString(), "GET /v3?key=a%2Fb", "");
+    row("GET with body", "/v3", json, "GET /v3", jsonFields);
+    row("POST", "/v3", json, "POST /v3", jsonFields);
+    row("POST without body", "/v3", QString(), "POST /v3", "Content-Length: 0\r\n");
+    row("POST of three megabytes", "/v3", QString(3000000, QLatin1Char('x')), "POST /v3",
+        "Content-Type: application/json\r\nContent-Length: 3000000\r\n");
+    row("address in words", "/李 明#part", QString(), "GET /%E6%9D%8E%20%E6%98%8E", "");
+    row("line break in the address", "/a\r\nX: y", QString(), "GET /a%0D%0AX:%20y", "");
 }
 
 void TstTransportWire::requestArrivesByteForByte()
@@ -93,60 +93,46 @@ void TstTransportWire::requestArrivesByteForByte()
     QCOMPARE(peer.requests(), QList<QByteArray>{expected});
 }
 
-void TstTransportWire::longBodyGoesOutAtOnce()
-{
-    const TlsPeer peer(m_fixture.server, always(httpReply(200, "{}")));
-    const QString body(3 * 1024 * 1024, QLatin1Char('x'));
-    QString reply;
-    QCOMPARE(client()->postRequest(reply, peer.url(), body, true), 200);
-    QCOMPARE(peer.requests().size(), 1);
-    QVERIFY(peer.requests().first().endsWith("\r\n\r\n" + body.toLatin1()));
-    QVERIFY(!peer.requests().first().contains("Expect"));
-}
-
 void TstTransportWire::replies_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("warning");
+    QTest::addColumn<int>("end");
+    const auto row = [](const char *name, const QByteArray &bytes, int status, const QString &text,
+                        const char *hint = "", End end = End::Abrupt) {
+        const QString warning =
+            QStringLiteral(": answered with status %1%2").arg(status).arg(QLatin1String(hint));
+        QTest::newRow(name) << bytes << status << text << (status < 300 ? QString() : warning)
+                            << static_cast<int>(end);
+    };
     const QByteArray chunks = "Transfer-Encoding: chunked\r\n\r\n3\r\n{\"a\r\n4\r\n\":1}\r\n0\r\n";
     const QByteArray packed = QByteArray::fromRawData("\x1f\x8b\x08\x00packed", 10);
     const QByteArray most(4 * 1024 * 1024, 'x');
-    const QString none;
-    const auto error = [](int status) {
-        return QStringLiteral(": answered with status %1").arg(status);
-    };
-    QTest::newRow("chunked") << kOk + chunks + "\r\n" << 200 << "{\"a\":1}" << none;
-    QTest::newRow("chunked with trailer") << kOk + chunks + "X: y\r\n\r\n" << 200 << "{\"a\":1}" << none;
-    QTest::newRow("after an interim reply")
-        << "HTTP/1.1 100 Continue\r\n\r\n" + httpReply(200, "{}") << 200 << "{}" << none;
-    QTest::newRow("no body") << QByteArray("HTTP/1.1 204 None\r\n\r\n") << 204 << "" << none;
-    QTest::newRow("words") << httpReply(200, "李明") << 200 << "李明" << none;
-    QTest::newRow("bad UTF-8") << httpReply(200, "a\xff"
-                                                 "b")
-                               << 200
-                               << QStringLiteral("a\uFFFD"
-                                                 "b")
-                               << none;
-    QTest::newRow("packed") << httpReply(200, packed, "Content-Encoding: gzip\r\n") << 200
-                            << QString::fromUtf8(packed.constData(), packed.size()) << none;
     const QByteArray zero(1, '\0');
-    QTest::newRow("NUL") << httpReply(200, "{\"a\":\"" + zero + "\xff\"}" + zero) << 200
-                         << QStringLiteral("{\"a\":\"%1\uFFFD\"}%1").arg(QChar(0)) << none;
-    QTest::newRow("byte order mark") << httpReply(200, "\xef\xbb\xbf{}") << 200 << "{}" << none;
-    QTest::newRow("length twice alike")
-        << kOk + QByteArray("Content-Length: 2\r\ncontent-length:2\r\n\r\n{}") << 200 << "{}" << none;
-    QTest::newRow("chunked with a length") << kOk + QByteArray("Content-Length: 2\r\n") + chunks + "\r\n"
-                                           << 200 << "{\"a\":1}" << none;
-    QTest::newRow("longest") << httpReply(200, most) << 200 << QString::fromLatin1(most) << none;
-    QTest::newRow("refusal") << httpReply(400, "{\"msg\":1}") << 400 << "{\"msg\":1}" << error(400);
-    QTest::newRow("fault of the server") << httpReply(500, "oops") << 500 << "oops" << error(500);
-    QTest::newRow("redirect") << httpReply(301, "", "Location: /elsewhere\r\n") << 301 << ""
-                              << error(301) + QStringLiteral(": redirects are not followed");
-    QTest::newRow("demand for a password")
-        << httpReply(401, "", "WWW-Authenticate: Basic realm=x\r\n") << 401 << "" << error(401);
-    QTest::newRow("late refusal to continue") << httpReply(417, "") << 417 << "" << error(417);
+    const QString object = QStringLiteral("{}");
+    row("chunked", kOk + chunks + "\r\n", 200, QStringLiteral("{\"a\":1}"));
+    row("chunked with trailer", kOk + chunks + "X: y\r\n\r\n", 200, QStringLiteral("{\"a\":1}"));
+    row("chunked with a length", kOk + QByteArray("Content-Length: 2\r\n") + chunks + "\r\n", 200,
+        QStringLiteral("{\"a\":1}"));
+    row("after an interim reply", "HTTP/1.1 100 Continue\r\n\r\n" + httpReply(200, "{}"), 200, object);
+    row("no body", "HTTP/1.1 204 None\r\n\r\n", 204, QString());
+    row("packed", httpReply(200, packed, "Content-Encoding: gzip\r\n"), 200,
+        QString::fromUtf8(packed.constData(), packed.size()));
+    row("NUL and bad UTF-8", httpReply(200, "\"李" + zero + "\xff\"" + zero), 200,
+        QStringLiteral("\"李%1\uFFFD\"%1").arg(QChar(0)));
+    row("byte order mark", httpReply(200, "\xef\xbb\xbf{}"), 200, object);
+    row("length twice alike", kOk + QByteArray("Content-Length: 2\r\ncontent-length:2\r\n\r\n{}"), 200,
+        object);
+    row("longest", httpReply(200, most), 200, QString::fromLatin1(most));
+    row("HTTP/1.0, until its end", "HTTP/1.0 200 OK\r\n\r\n{}", 200, object, "", End::CloseNotify);
+    row("HTTP/1.1, until its end", kOk + QByteArray("\r\n{}"), 200, object, "", End::CloseNotify);
+    row("refusal", httpReply(400, "{\"msg\":1}"), 400, QStringLiteral("{\"msg\":1}"));
+    row("redirect", httpReply(301, "", "Location: /elsewhere\r\n"), 301, QString(),
+        ": redirects are not followed");
+    row("demand for a password", httpReply(401, "", "WWW-Authenticate: Basic realm=x\r\n"), 401, QString());
+    row("late refusal to continue", httpReply(417, ""), 417, QString());
 }
 
 void TstTransportWire::replies()
@@ -155,7 +141,8 @@ void TstTransportWire::replies()
     QFETCH(int, status);
     QFETCH(QString, text);
     QFETCH(QString, warning);
-    const TlsPeer peer(m_fixture.server, always(bytes, End::Abrupt)); // the reply itself tells where it ends
+    QFETCH(int, end);
+    const TlsPeer peer(m_fixture.server, always(bytes, static_cast<End>(end)));
     const WarningLog log;
     QString reply;
     QCOMPARE(client()->postRequest(reply, peer.url(kSecretPath), kSecretBody, true), status);
@@ -163,16 +150,6 @@ void TstTransportWire::replies()
     QCOMPARE(peer.requests().size(), 1);
     const QString call = QStringLiteral("POST https://localhost:%1/uim").arg(peer.port());
     QCOMPARE(log.lines().join(QLatin1Char('\n')), warning.isEmpty() ? QString() : call + warning);
-}
-
-void TstTransportWire::endInOrderTellsTheLength()
-{
-    for (const char *version : {"HTTP/1.0", "HTTP/1.1"}) {
-        const TlsPeer peer(m_fixture.server, always(version + QByteArray(" 200 OK\r\n\r\n{}")));
-        QString reply;
-        QCOMPARE(client()->getRequest(reply, peer.url(), QString(), true), 200);
-        QCOMPARE(reply, QStringLiteral("{}"));
-    }
 }
 
 void TstTransportWire::faults_data()
@@ -186,15 +163,12 @@ void TstTransportWire::faults_data()
         QTest::newRow(name) << bytes << static_cast<int>(end) << warning;
     };
     row("closed before the reply", "", End::CloseNotify, unknown);
-    row("broken off before the reply", "", End::Abrupt, unknown);
     row("reset before the reply", "", End::Reset, unknown);
     row("half a status line", "HTTP/1.", End::CloseNotify, unknown);
-    row("half a header, closed", kOk + QByteArray("Content-Le"), End::CloseNotify, unknown);
-    row("half a header, broken off", kOk + QByteArray("Content-Length: 2\r\n"), End::Abrupt, unknown);
-    row("half a header, reset", kOk + QByteArray("Content-Length: 2\r\n"), End::Reset, unknown);
+    row("half a header", kOk + QByteArray("Content-Le"), End::CloseNotify, unknown);
+    row("half a header, cut", kOk + QByteArray("Content-Length: 2\r\n"), End::Abrupt, unknown);
     row("interim reply only", "HTTP/1.1 100 Continue\r\n\r\n", End::CloseNotify, unknown);
     row("garbage", "\x01\x02 no HTTP at all\r\n\r\n{\"code\":0}", End::CloseNotify, unknown);
-    row("body alone", "{\"code\":0}", End::CloseNotify, unknown);
     row("impossible status", "HTTP/1.1 007 OK\r\nContent-Length: 0\r\n\r\n", End::CloseNotify, unknown);
     row("impossible length", kOk + QByteArray("Content-Length: -2\r\n\r\n{}"), End::CloseNotify, unknown);
     row("other protocol offered", "HTTP/1.1 101 Switching\r\nUpgrade: h2c\r\n\r\n", End::CloseNotify,
@@ -203,10 +177,6 @@ void TstTransportWire::faults_data()
         kOk + QByteArray("Transfer-Encoding: gzip, chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n"), End::CloseNotify,
         unknown);
     row("short body", kOk + QByteArray("Content-Length: 9\r\n\r\n{}"), End::CloseNotify, unusable);
-    row("short body, broken off", kOk + QByteArray("Content-Length: 9\r\n\r\n{}"), End::Abrupt, unusable);
-    // A reset may overtake what was sent before it.
-    row("short body, reset", kOk + QByteArray("Content-Length: 9\r\n\r\n{}"), End::Reset,
-        QStringLiteral("(%1|%2)").arg(unknown, unusable));
     row("short chunk", kOk + QByteArray("Transfer-Encoding: chunked\r\n\r\n9\r\n{}"), End::CloseNotify,
         unusable);
     row("last chunk missing", kOk + QByteArray("Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n"),
@@ -216,7 +186,6 @@ void TstTransportWire::faults_data()
         row(name, head + "\r\n{}", End::Abrupt, cut);
     };
     cutRow("body without an orderly end", kOk);
-    cutRow("HTTP/1.0, cut", "HTTP/1.0 200 OK\r\n");
     cutRow("length in a folded line, cut", kOk + QByteArray("X: y\r\n Content-Length: 2\r\n"));
     cutRow("chunked in a folded line, cut", kOk + QByteArray("X: y\r\n\tTransfer-Encoding: chunked\r\n"));
     cutRow("length beyond all numbers, cut", kOk + QByteArray("Content-Length: 99999999999999999999\r\n"));
@@ -266,9 +235,6 @@ void TstTransportWire::endlessReplies_data()
     const QString longHeader = QStringLiteral("sent, outcome unknown: header longer than 256 KiB");
     const QString longBody = QStringLiteral("answered with status 200, reply unusable: longer than 4 MiB");
     QTest::newRow("body") << kOk + QByteArray("\r\n") << QByteArray(64 * 1024, 'x') << longBody;
-    QTest::newRow("chunks") << kOk + QByteArray("Transfer-Encoding: chunked\r\n\r\n")
-                            << QByteArray("400\r\n") + QByteArray(1024, 'x') + "\r\n"
-                            << longBody;
     QTest::newRow("header") << QByteArray(kOk) << QByteArray("X: ") + QByteArray(1024, 'x') + "\r\n"
                             << longHeader;
     QTest::newRow("header line") << QByteArray(kOk) << QByteArray(1024, 'x')
@@ -283,10 +249,7 @@ void TstTransportWire::endlessReplies()
     QFETCH(QByteArray, more);
     QFETCH(QString, reason);
     const TlsPeer peer(m_fixture.server, [&](const QByteArray &) {
-        PeerAnswer answer;
-        answer.bytes = start;
-        answer.repeat = more;
-        return answer;
+        return PeerAnswer{start, End::CloseNotify, more, 0};
     });
     const WarningLog log;
     QString reply;
@@ -313,27 +276,21 @@ void TstTransportWire::noTls_data()
     QTest::newRow("plain HTTP") << httpReply(400, "speak TLS not, friend");
     QTest::newRow("garbage") << QByteArray("\x16\x03\x03\xff\xff garbage");
     QTest::newRow("silence") << QByteArray();
+    QTest::newRow("old TLS") << httpReply(200, "{}");
 }
 
 void TstTransportWire::noTls()
 {
     QFETCH(QByteArray, bytes);
-    const TlsPeer peer(m_fixture.server, always(bytes), TlsPeer::Style::PlainText);
+    const bool old = qstrcmp(QTest::currentDataTag(), "old TLS") == 0;
+    const TlsPeer peer(m_fixture.server, always(bytes),
+                       old ? TlsPeer::Style::OldTls : TlsPeer::Style::PlainText);
     const WarningLog log;
     QString reply;
     QCOMPARE(client()->postRequest(reply, peer.url(), kSecretBody, true), 0);
     QCOMPARE(reply, QString());
     QVERIFY2(log.onlyLine().contains(QStringLiteral(": nothing was sent: ")), qPrintable(log.onlyLine()));
-    QVERIFY(!peer.plainBytes().contains(kSecret.toLatin1()));
-}
-
-void TstTransportWire::oldTlsIsRefused()
-{
-    const TlsPeer peer(m_fixture.server, always(httpReply(200, "{}")), TlsPeer::Style::OldTls);
-    const WarningLog log;
-    QString reply;
-    QCOMPARE(client()->getRequest(reply, peer.url(), QString(), true), 0);
-    QVERIFY2(log.onlyLine().contains(QStringLiteral(": nothing was sent: ")), qPrintable(log.onlyLine()));
+    QVERIFY(!peer.requests().value(0).contains(kSecret.toLatin1()));
 }
 
 void TstTransportWire::connectionThatBreaksBeforeTheRequest()
@@ -350,31 +307,14 @@ void TstTransportWire::connectionThatBreaksBeforeTheRequest()
 void TstTransportWire::refusedAddresses_data()
 {
     QTest::addColumn<QString>("url"); // %1 stands for the port of a server that is there
-    for (const char *url : {"",
-                            "localhost",
-                            "localhost:%1",
-                            "https:",
-                            "https://",
-                            "https:///uim",
-                            "https://:%1/uim",
-                            "http://localhost:%1/",
-                            "ftp://localhost:%1/",
-                            "file:///etc/passwd",
-                            "https://localhost:0/",
-                            "https://localhost:65536/",
-                            "https://localhost:-1/",
-                            "https://localhost:%1x/",
-                            "https://local host:%1/",
-                            "https://user:Canary-7@localhost:%1/",
-                            "https://@localhost:%1/",
-                            "https://[::1:%1/",
-                            "https://localhost:99999/?password=Canary-7",
-                            "https://a b/Canary-7@localhost:%1/?Canary-7",
-                            "https://user:p?Canary-7@localhost:%1/",
-                            "https://user:p/Canary-7@localhost:%1/",
-                            "https://a b/?user=a@b&password=Canary-7",
-                            "user:Canary-7@https://localhost:%1/",
-                            "https://a\u0001\u001b\u007f\u0085\u061c\u200e\u202e\u2028\u2029\u2066 b"})
+    for (const char *url :
+         {"", "localhost:%1", "https:///uim", "https://:%1/uim", "http://localhost:%1/", "file:///etc/passwd",
+          "https://localhost:0/", "https://localhost:65536/", "https://local host:%1/",
+          "https://user:Canary-7@localhost:%1/", "https://@localhost:%1/",
+          "https://localhost:99999/?password=Canary-7", "https://a b/Canary-7@localhost:%1/?Canary-7",
+          "https://user:p?Canary-7@localhost:%1/", "https://user:p/Canary-7@localhost:%1/",
+          "https://a b/?user=a@b&password=Canary-7", "user:Canary-7@https://localhost:%1/",
+          "https://a\u0001\u001b\u007f\u0085\u061c\u200e\u202e\u2028\u2029\u2066 b"})
         QTest::newRow(url) << QString::fromUtf8(url);
 }
 

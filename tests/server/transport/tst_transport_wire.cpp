@@ -313,7 +313,8 @@ void TstTransportWire::refusedAddresses_data()
           "https://user:Canary-7@localhost:%1/", "https://@localhost:%1/",
           "https://localhost:99999/?password=Canary-7", "https://a b/Canary-7@localhost:%1/?Canary-7",
           "https://user:p?Canary-7@localhost:%1/", "https://user:p/Canary-7@localhost:%1/",
-          "https://a b/?user=a@b&password=Canary-7", "user:Canary-7@https://localhost:%1/",
+          "https://a b/?user=a@b&password=Canary-7", "https://user:p@Canary-7@a b/",
+          "user:Canary-7@https://localhost:%1/",
           "https://a\u0001\u001b\u007f\u0085\u061c\u200e\u202e\u2028\u2029\u2066 b"})
         QTest::newRow(url) << QString::fromUtf8(url);
 }

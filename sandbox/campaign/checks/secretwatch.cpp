@@ -14,7 +14,7 @@ namespace sandbox {
 namespace {
 
 constexpr int kIntervalMs = 100;
-constexpr qint64 kMostRead = 64LL * 1024 * 1024;
+constexpr qint64 kMaxRead = 64LL * 1024 * 1024;
 
 // Where a private key begins, as it is and in the Base64 of the server's reply.
 const char *const kKeyMarks[] = {"PRIVATE KEY-----", "LS0tLS1CRUdJTiBQUklWQVRFIEtFWS0tLS0t"};
@@ -93,7 +93,7 @@ QStringList SecretWatch::leaks()
                 result.append(QStringLiteral("a %1 in the arguments of process %2")
                                   .arg(secret, QString::fromUtf8(line)));
         }
-        for (const QString &secret : secretsIn(file.read(kMostRead))) {
+        for (const QString &secret : secretsIn(file.read(kMaxRead))) {
             const bool mayHold =
                 secret == QLatin1String("key") ? mayHoldKeys(relative) : mayHoldPasswords(relative);
             if (!mayHold)

@@ -53,9 +53,9 @@ Validity expiring(int days)
     return {now.addDays(-100), now.addDays(days).addSecs(60)};
 }
 
-QByteArray caReply(const CertificateAuthority &ca)
+QByteArray caReply(const QByteArray &pem)
 {
-    return R"({"code": 0, "data": {"ca_cert": ")" + ca.certificatePem().toBase64() + "\"}}";
+    return R"({"code": 0, "data": {"ca_cert": ")" + pem.toBase64() + "\"}}";
 }
 
 QByteArray granted(const char *result)
@@ -78,6 +78,7 @@ private Q_SLOTS:
     void tells();
     void checks_data();
     void checks();
+    void escapesControls();
     void tellsExpiry_data();
     void tellsExpiry();
     void reports();
@@ -102,10 +103,9 @@ private:
     {
         put(QStringLiteral("/tmp/commands/") + QLatin1String(name), "#!/bin/sh\n" + script, 0755);
     }
-    void certify(const Validity &validity) const
+    void certify(const Validity &validity, const QString &name = QStringLiteral("terminal-01")) const
     {
-        const KeyPair pair =
-            m_fixture.ca.issueClient(QStringLiteral("terminal-01"), nullptr, validity).value();
+        const KeyPair pair = m_fixture.ca.issueClient(name, nullptr, validity).value();
         put(kCertificate, pair.certificatePem);
         put(kKey, pair.keyPem, 0600);
     }
@@ -220,6 +220,17 @@ void TestStatus::tells_data()
 
     row("no CA", 2, "ca", "fault", "is not there", [] { isolatedfiles::remove(kCa); });
     row("CA without certificate", 2, "ca", "fault", "holds no certificate", [] { put(kCa, "nothing"); });
+    row("CA encrypted", 2, "ca", "fault", "holds no certificate", [this] {
+        put(kCa, m_fixture.ca.certificatePem().replace("CATE-----\nM",
+                                                       "CATE-----\nProc-Type: 4,ENCRYPTED\nDEK-Info: "
+                                                       "AES-128-CBC,00112233445566778899AABBCCDDEEFF\n\nM"));
+    });
+    row("CA as long as may be", 0, "ca", "ok", "expires in", [this] {
+        const QByteArray pem = m_fixture.ca.certificatePem();
+        put(kCa, pem + QByteArray((1 << 20) - pem.size(), '\n'));
+    });
+    row("CA too long", 2, "ca", "fault", "is too long",
+        [this] { put(kCa, m_fixture.ca.certificatePem() + QByteArray(1 << 20, '\n')); });
     row("CA written by others", 2, "ca", "fault", "can be written by others", [] { changeMode(kCa, 0666); });
     row("CA a link", 2, "ca", "fault", "is a symbolic link", [] {
         QFile::rename(kCa, QStringLiteral("/etc/vesk/ca"));
@@ -235,6 +246,12 @@ void TestStatus::tells_data()
     row("not yet valid", 2, "certificate", "fault", "is not valid yet",
         [this] { certify({QDateTime::currentDateTimeUtc().addDays(1)}); });
     row("expiring", 0, "certificate", "ok", "expires in 20 days", [this] { certify(expiring(20)); });
+    row("subject with percent signs", 0, "certificate", "ok",
+        "CN=%1 %2 %4, issued by CN=", [this] { certify({}, QStringLiteral("%1 %2 %4")); });
+    row("host with percent signs", 0, "server", "none", "%2:8443",
+        [] { put(kRecord, QByteArray(kJoined).replace("server.example.org", "%2")); });
+    row("alias with percent signs", 0, "alias", "none", "%1 %2",
+        [] { put(kRecord, QByteArray(kJoined).replace("terminal-01", "%1 %2")); });
     row("key of another certificate", 2, "pair", "fault", "does not belong", [this] {
         put(kKey, m_fixture.ca.issueClient(QStringLiteral("terminal-02"), nullptr)->keyPem, 0600);
     });
@@ -294,6 +311,17 @@ void TestStatus::tells()
     QVERIFY(!m_output.contains(kCanary));
 }
 
+// A terminal that the JSON is shown on obeys nothing in it, and a program reads what stands in the record.
+void TestStatus::escapesControls()
+{
+    const QString alias = QStringLiteral("a\u001b[2J\u007f\u009b\u0085\u2028\u202e\u2066\u061c终");
+    put(kRecord, QByteArray(kJoined).replace("terminal-01", "a\\u001b" + alias.mid(2).toUtf8()));
+    QCOMPARE(run({QStringLiteral("--json")}), 0);
+    QCOMPARE(finding(QStringLiteral("alias")).value(QStringLiteral("value")).toString(), alias);
+    QVERIFY2(m_output.contains("[2J\\u007f\\u009b\\u0085\\u2028\\u202e\\u2066\\u061c终"),
+             m_output.constData());
+}
+
 void TestStatus::checks_data()
 {
     QTest::addColumn<QByteArray>("caBody"); // empty: the right one
@@ -317,9 +345,11 @@ void TestStatus::checks_data()
     row("status no JSON", 1, "status", "fault", "<html>");
     row("no management server", 1, "ca_cert", "fault", yes, "<html>");
     row("refused at once", 1, "ca_cert", "fault", yes, R"({"code": 1, "msg": "closed"})");
+    row("CA too long in the reply", 1, "ca_cert", "fault", yes,
+        caReply(m_fixture.ca.certificatePem() + QByteArray(1 << 20, '\n')));
     row("no CA in the reply", 1, "ca_cert", "fault", yes, R"({"code": 0, "data": {}})");
     row("another CA handed out", 2, "status", "fault", yes,
-        caReply(m_fixture.authority(QStringLiteral("Other"))));
+        caReply(m_fixture.authority(QStringLiteral("Other")).certificatePem()));
     row("another CA pinned", 2, "tls", "fault", yes, {},
         [this] { put(kCa, m_fixture.authority(QStringLiteral("Other")).certificatePem()); });
     row("pinned CA not trusted", 2, "transport", "fault", yes, {},
@@ -338,7 +368,7 @@ void TestStatus::checks()
         isolatedfiles::remove(path);
     if (prepare)
         prepare();
-    const QByteArray ca = caBody.isEmpty() ? caReply(m_fixture.ca) : caBody;
+    const QByteArray ca = caBody.isEmpty() ? caReply(m_fixture.ca.certificatePem()) : caBody;
     const TlsPeer server(m_fixture.server, [&](const QByteArray &request) {
         const bool isFirst = request.startsWith("GET /apiauth/v1/client/ca_cert HTTP/1.1\r\n");
         const bool isSecond =
@@ -390,13 +420,17 @@ void TestStatus::reports()
     put(QStringLiteral("/tmp/key"), key);
     put(kRecord, QByteArray(kJoined).replace("{", R"({"password": ")" + kCanary + "\", "));
     put(QString::fromUtf8(vesk::kTmpPrivateKeyPath), key, 0600);
-    command("journalctl", R"(echo 'GET https://li:Canary-4711@server/ failed'
+    put(QStringLiteral("/tmp/vesk/x\n== Files\nforged"), "");
+    put(QStringLiteral("/tmp/vesk/z-----BEGIN KEY-----"), ""); // takes out no other section
+    command("journalctl", R"(echo "== $@"; echo 'GET https://li:Canary-4711@server/ failed'
 echo 'reply {"data":{"key":"Canary-4711","cert":"x"}} "{\"password\":\"Canary-4711 \"}" password=Canary-4711 kept'
 base64 -w 0 /tmp/key; echo; cat /tmp/key)");
     QCOMPARE(run({QStringLiteral("--report"), QStringLiteral("/tmp/report")}), 0);
     const QByteArray report = isolatedfiles::read(QStringLiteral("/tmp/report"));
-    for (const char *part : {"\"version\": 1", ".MOS_Vesk.key", "client.key", "@server/ failed", " kept"})
+    for (const char *part : {"\"version\": 1", ".MOS_Vesk.key", "client.key", "@server/ failed", " kept",
+                             "\n == -q --no-pager -n 2000 _EXE=/usr/bin/veskw _EXE=/usr/bin/vesk-status + "})
         QVERIFY2(report.contains(part), report.constData());
+    QVERIFY2(report.count("\n==") == 4 && report.contains("\n== Packages\n"), report.constData());
     QVERIFY2(!report.contains(kCanary), report.constData());
     for (const QByteArray &line : key.split('\n'))
         QVERIFY(line.isEmpty() || !report.contains(line));

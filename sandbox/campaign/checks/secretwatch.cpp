@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -19,6 +20,19 @@ constexpr qint64 kMaxRead = 64LL * 1024 * 1024;
 
 // Where a private key begins, as it is and in the Base64 of the server's reply.
 const char *const kKeyMarks[] = {"PRIVATE KEY-----", "LS0tLS1CRUdJTiBQUklWQVRFIEtFWS0tLS0t"};
+
+// Base64 of it wherever it stands in a longer text: without the digits that the neighbours have a part in.
+QList<QByteArray> inBase64(const QByteArray &secret)
+{
+    QList<QByteArray> forms;
+    for (int before = 0; before < 3; ++before) {
+        const QByteArray code = (QByteArray(before, 'x') + secret).toBase64(QByteArray::OmitTrailingEquals);
+        const int whole = (before + secret.size()) * 8 / 6;
+        const int first = (before * 8 + 5) / 6;
+        forms.append(code.mid(first, whole - first));
+    }
+    return forms;
+}
 
 // The server knows all passwords; the scenario says what is to be typed.
 bool mayHoldPasswords(const QString &relative)
@@ -40,7 +54,8 @@ SecretWatch::SecretWatch(QString state, QStringList passwords)
 {
     for (const QString &password : passwords) {
         if (!password.isEmpty())
-            m_passwords.append(password.toUtf8());
+            m_passwords +=
+                QList<QByteArray>{password.toUtf8(), QUrl::toPercentEncoding(password)} + inBase64(password.toUtf8());
     }
     connect(&m_timer, &QTimer::timeout, this, &SecretWatch::sample);
     m_timer.start(kIntervalMs);
@@ -61,14 +76,18 @@ QStringList SecretWatch::secretsIn(const QByteArray &text) const
 void SecretWatch::sample()
 {
     for (const ProcessEntry &process : descendants()) {
-        const QByteArray arguments = argumentsOf(process.id);
-        if (m_seen.contains(arguments))
-            continue;
-        m_seen.insert(arguments);
-        for (const QString &secret : secretsIn(arguments))
-            m_leaks.append(
-                QStringLiteral("a %1 in the arguments of %2").arg(secret, QString::fromUtf8(process.name)));
+        look(argumentsOf(process.id), QStringLiteral("arguments of ") + QString::fromUtf8(process.name));
+        look(environmentOf(process.id), QStringLiteral("environment of ") + QString::fromUtf8(process.name));
     }
+}
+
+void SecretWatch::look(const QByteArray &text, const QString &where)
+{
+    if (m_seen.contains(text))
+        return;
+    m_seen.insert(text);
+    for (const QString &secret : secretsIn(text))
+        m_leaks.append(QStringLiteral("a %1 in the %2").arg(secret, where));
 }
 
 QStringList SecretWatch::leaks()
